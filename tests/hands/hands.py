@@ -14,7 +14,6 @@ which shows it 1:1. A failure prints the step, what was expected and what was
 seen, and keeps the screenshots in DIR.
 """
 import argparse
-import fcntl
 import os
 import random
 import re
@@ -145,7 +144,7 @@ class Host:
         self.report_path = os.path.join(args.out, "report.txt")
         if os.path.exists(self.report_path):
             os.remove(self.report_path)
-        cmd = [args.wine_run, args.refhost, "--ini", ini, "--report", self.report_path]
+        cmd = [args.wine_run, "--window", args.refhost, "--ini", ini, "--report", self.report_path]
         if source:
             cmd.append(source)
         self.log = open(os.path.join(args.out, "host.log"), "a")
@@ -827,21 +826,21 @@ def run_once(args, last):
 
 
 def take_the_screen():
-    """Holds the session's display for this run's real input, machine-wide (a
-    lock named for the display): every run of the Wine session shares it, and
-    two runs' real input on it would move each other's pointer (ctest's
-    resource lock binds one ctest only; two clones' make test run side by
-    side). The windows stay on the display of the session's desktop: a
-    window on another display sized by its border lost its main window.
-    Held until the process ends."""
-    display = os.environ.get("DISPLAY", ":0").lstrip(":").replace("/", "_")
-    lock = open(f"/tmp/tavimo-real-input-{display}.lock", "a")
-    try:
-        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-    except BlockingIOError:
-        print(f"hands: another run's real input holds display :{display}; waiting for its end", flush=True)
-        fcntl.flock(lock, fcntl.LOCK_EX)
-    take_the_screen.lock = lock
+    """A screen of this run's own (an Xvfb), where its host's Wine session has
+    its desktop (scripts/wine-run --window, as make run opens a person's
+    window): no other run's window opens on it and takes the focus, and no
+    other run's real input moves its pointer (seen with two clones' make test
+    side by side on one Wine session's screen: a wheel notch went astray)."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                            pass_fds=(w,))
+    os.close(w)
+    with os.fdopen(r) as f:
+        number = f.readline().strip()
+    if not number:
+        raise SystemExit("hands: FAIL no screen of its own: Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+    return xvfb
 
 
 def main():
@@ -860,12 +859,16 @@ def main():
     if subprocess.run([args.wine_run, "--emulated"]).returncode == 0:
         xinput.SLOW = 10
         print("hands: Wine runs under qemu's emulator here: every bound is 10 times longer", flush=True)
-    take_the_screen()
-    for attempt in range(1, max(1, args.attempts) + 1):
-        done = run_once(args, attempt == max(1, args.attempts))
-        if done is not False:
-            return 0 if done else 1
-    return 1
+    xvfb = take_the_screen()
+    try:
+        for attempt in range(1, max(1, args.attempts) + 1):
+            done = run_once(args, attempt == max(1, args.attempts))
+            if done is not False:
+                return 0 if done else 1
+        return 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
 
 
 if __name__ == "__main__":
