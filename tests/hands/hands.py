@@ -139,12 +139,14 @@ def first_difference(view, frame, pic):
 class Host:
     """One start of the interactive reference host: one Wine process."""
 
+    window = ["--window"]  # a Wine session of its own (take_the_screen)
+
     def __init__(self, args, ini, source=None):
         self.args, self.ini = args, ini
         self.report_path = os.path.join(args.out, "report.txt")
         if os.path.exists(self.report_path):
             os.remove(self.report_path)
-        cmd = [args.wine_run, "--window", args.refhost, "--ini", ini, "--report", self.report_path]
+        cmd = [args.wine_run, *Host.window, args.refhost, "--ini", ini, "--report", self.report_path]
         if source:
             cmd.append(source)
         self.log = open(os.path.join(args.out, "host.log"), "a")
@@ -857,9 +859,15 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     if subprocess.run([args.wine_run, "--emulated"]).returncode == 0:
+        # A session of its own would boot for ten minutes at every start of
+        # the host: there it runs in the shared session, on its screen.
+        if not os.environ.get("TAVIMO_WINE_SESSION"):
+            os.execv(args.wine_run, [args.wine_run, "--session", sys.executable, *sys.argv])
         xinput.SLOW = 10
-        print("hands: Wine runs under qemu's emulator here: every bound is 10 times longer", flush=True)
-    xvfb = take_the_screen()
+        Host.window = []
+        print("hands: Wine runs under qemu's emulator here: every bound is 10 times longer,"
+              " and the host runs in the shared Wine session", flush=True)
+    xvfb = take_the_screen() if Host.window else None
     try:
         for attempt in range(1, max(1, args.attempts) + 1):
             done = run_once(args, attempt == max(1, args.attempts))
@@ -867,8 +875,9 @@ def main():
                 return 0 if done else 1
         return 1
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 
 if __name__ == "__main__":
